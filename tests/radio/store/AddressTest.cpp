@@ -29,6 +29,28 @@ TEST(StoreAddress, IsShownWithoutThePassword) {
     EXPECT_EQ(addressFrom("postgresql://line/units?password=secret").shown(), "postgresql://line/units");
 }
 
+TEST(StoreAddress, PasswordWithASignOfAnAddressIsNotShownEither) {
+    EXPECT_EQ(addressFrom("postgresql://ada:se?cret@/units?host=/run").shown(),
+              "postgresql://ada@/units?host=/run");
+    EXPECT_EQ(addressFrom("postgresql://ada:s:e@line").shown(), "postgresql://ada@line");
+}
+
+TEST(StoreAddress, ParameterIsSecretByItsWholeName) {
+    EXPECT_EQ(addressFrom("postgresql://line/units?sslmode=require&sslpassword=hidden&port=1").shown(),
+              "postgresql://line/units?sslmode=require&port=1");
+    EXPECT_EQ(addressFrom("postgresql://line/units?pass%77ord=hidden").shown(), "postgresql://line/units");
+    EXPECT_EQ(addressFrom("postgresql://line/units?application_name=password=1").shown(),
+              "postgresql://line/units?application_name=password=1");
+}
+
+TEST(StoreAddress, ThatIsRefusedIsShownWithoutItsPassword) {
+    EXPECT_EQ(whyNoAddress("postgresq://ada:secret@line/units"),
+              "\"postgresq://ada@line/units\", expected sqlite:FILE, postgresql://USER@HOST/DATABASE or "
+              "default");
+    EXPECT_EQ(whyNoAddress("ada:secret@line"),
+              "\"ada@line\", expected sqlite:FILE, postgresql://USER@HOST/DATABASE or default");
+}
+
 TEST(StoreAddress, WithoutAPasswordIsShownAsItIs) {
     for (const char* const word : {"postgresql://", "postgresql:///units", "postgresql://line:5432/units",
                                    "postgresql://ada@/units?host=/run/postgresql"}) {
